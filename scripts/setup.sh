@@ -1,0 +1,40 @@
+#!/bin/sh
+# Installs whatever Debian packages are missing for building and playing
+# (`setup.sh`) or also for the whole test suite (`setup.sh test`).
+#
+# The game builds against the classic SDL 1.2 (libsdl1.2-dev) unless
+# VELLARIN_SDL=compat asks for SDL 1.2 on top of SDL2 (libsdl1.2-compat-dev);
+# the two development packages cannot be installed together.
+set -eu
+
+case "${VELLARIN_SDL:-classic}" in
+classic) sdl_dev=libsdl1.2-dev ;;
+compat) sdl_dev=libsdl1.2-compat-dev ;;
+*)
+    echo "VELLARIN_SDL must be classic or compat" >&2
+    exit 2
+    ;;
+esac
+
+packages="cmake g++ make pkg-config $sdl_dev libsdl-image1.2-dev"
+if [ "${1:-}" = test ]; then
+    packages="$packages googletest libgtest-dev"
+fi
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+else
+    as_root="sudo"
+fi
+echo "Installing:$missing"
+$as_root apt-get update -q
+# shellcheck disable=SC2086 # one word per package
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q --no-install-recommends $missing
