@@ -22,6 +22,12 @@ const int WINDOW_BPP = 32;
 
 const int FRAME_RATE = 20;
 
+// The dot, in pixels and frames
+const int DOT_SIZE = 20;
+const int WALK_SPEED = 10;
+const int JUMP_SPEED = 30;
+const int GRAVITY = 5;
+
 //------------------------------------------------------------------------------
 // Program-wide variables
 //------------------------------------------------------------------------------
@@ -32,6 +38,24 @@ SDL_Event event;
 //------------------------------------------------------------------------------
 // Classes
 //------------------------------------------------------------------------------
+
+// The player's sprite: walks on the bottom edge and jumps
+class Dot {
+  private:
+    Sint32 x;
+    Sint32 y;
+    Sint32 xVel;
+    Sint32 yVel;
+
+  public:
+    // From take-off until a vertical step is undone at an edge
+    bool jumping;
+
+    Dot();
+
+    void handle_input();
+    void show();
+};
 
 // A stopwatch on the SDL millisecond clock
 class Timer {
@@ -125,6 +149,53 @@ void clean_up() {
 }
 
 //------------------------------------------------------------------------------
+// Dot
+//------------------------------------------------------------------------------
+Dot::Dot() : x(0), y(WINDOW_HEIGHT - DOT_SIZE), xVel(0), yVel(0), jumping(false) {}
+
+// Reads which arrows are held, not the event: it runs once for every event
+// polled. In the air the velocities stay as they were at take-off.
+void Dot::handle_input() {
+    Uint8 *keystates = SDL_GetKeyState(NULL);
+
+    if (!jumping) {
+        yVel = 0;
+        xVel = 0;
+    }
+    if (keystates[SDLK_LEFT] && !jumping) {
+        xVel = -WALK_SPEED;
+    }
+    if (keystates[SDLK_RIGHT] && !jumping) {
+        xVel = WALK_SPEED;
+    }
+    if (keystates[SDLK_UP] && !jumping) {
+        yVel = -JUMP_SPEED;
+        jumping = true;
+    }
+}
+
+// A step that would cross an edge is undone whole; undoing a vertical one
+// lands the dot.
+void Dot::show() {
+    x += xVel;
+    if (x < 0 || x + DOT_SIZE > WINDOW_WIDTH) {
+        x -= xVel;
+    }
+
+    Sint32 previousY = y;
+    y += yVel;
+    if (jumping) {
+        yVel += GRAVITY;
+    }
+    if (y < 0 || y + DOT_SIZE > WINDOW_HEIGHT) {
+        y = previousY;
+        jumping = false;
+    }
+
+    apply_surface(x, y, dot, screen, NULL);
+}
+
+//------------------------------------------------------------------------------
 // Timer
 //------------------------------------------------------------------------------
 Timer::Timer() : startTicks(0), pausedTicks(0), paused(false), started(false) {}
@@ -180,6 +251,7 @@ bool Timer::is_paused() {
 //------------------------------------------------------------------------------
 int main([[maybe_unused]] int argc, [[maybe_unused]] char *args[]) {
     bool quit = false;
+    Dot myDot;
     Timer fps;
 
     if (!init()) {
@@ -193,12 +265,14 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *args[]) {
         fps.start();
 
         while (SDL_PollEvent(&event)) {
+            myDot.handle_input();
             if (event.type == SDL_QUIT) {
                 quit = true;
             }
         }
 
         SDL_FillRect(screen, &screen->clip_rect, SDL_MapRGB(screen->format, 0xFF, 0xFF, 0xFF));
+        myDot.show();
 
         if (SDL_Flip(screen) == -1) {
             return 1;

@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, StartupTest, testing::ValuesIn(STARTUP_FAILUR
 TEST_F(LoopTest, QuitStillFinishesItsFrameThenCleansUp) {
     fake::sdl.script = {{{SDL_QUIT}, {}, 0}};
     EXPECT_EQ(run(), 0);
-    Trace expected = START_UP + Trace{"Ticks", "Poll:QUIT", "Poll:none",   "Fill",
-                                      "Flip",  "Ticks*50",  "FreeSurface", "Quit"};
+    Trace expected = START_UP + Trace{"Ticks", "Poll:QUIT", "KeyState", "Poll:none",   "Fill",
+                                      "Blit",  "Flip",      "Ticks*50", "FreeSurface", "Quit"};
     EXPECT_EQ(fake::trace(), expected);
     ASSERT_FALSE(fake::sdl.freed.empty());
     EXPECT_EQ(fake::sdl.freed.back(), dot);
@@ -86,12 +86,18 @@ TEST_F(LoopTest, EveryPendingEventIsDrainedEachFrame) {
         {{SDL_MOUSEMOTION, SDL_QUIT, SDL_KEYDOWN, SDL_QUIT}, {}, 0},
     };
     EXPECT_EQ(run(), 0);
-    Trace frame1 = {"Ticks", "Poll:KEYDOWN", "Poll:MOUSEMOTION", "Poll:KEYUP", "Poll:none", "Fill",
-                    "Flip",  "Ticks"};
-    Trace frame2 = {"Ticks", "Poll:none", "Fill", "Flip", "Ticks"};
-    Trace frame3 = {"Ticks",     "Poll:MOUSEMOTION", "Poll:QUIT", "Poll:KEYDOWN",
-                    "Poll:QUIT", "Poll:none",        "Fill",      "Flip",
-                    "Ticks"};
+    // The dot reads the keyboard once for every event, the quit events included
+    Trace frame1 = {"Ticks",    "Poll:KEYDOWN", "KeyState", "Poll:MOUSEMOTION",
+                    "KeyState", "Poll:KEYUP",   "KeyState", "Poll:none",
+                    "Fill",     "Blit",         "Flip",     "Ticks"};
+    Trace frame2 = {"Ticks", "Poll:none", "Fill", "Blit", "Flip", "Ticks"};
+    Trace frame3 = {"Ticks",    "Poll:MOUSEMOTION",
+                    "KeyState", "Poll:QUIT",
+                    "KeyState", "Poll:KEYDOWN",
+                    "KeyState", "Poll:QUIT",
+                    "KeyState", "Poll:none",
+                    "Fill",     "Blit",
+                    "Flip",     "Ticks"};
     Trace expected = START_UP + frame1 + frame2 + frame3 + Trace{"FreeSurface", "Quit"};
     EXPECT_EQ(fake::sdl.calls, expected);
 }
@@ -99,7 +105,7 @@ TEST_F(LoopTest, EveryPendingEventIsDrainedEachFrame) {
 TEST_F(LoopTest, FailedFlipEndsAtOnceWithStatusOne) {
     fake::sdl.fail_flip_in_frame = 2;
     EXPECT_EQ(run(), 1);
-    Trace shown = {"Ticks", "Poll:none", "Fill", "Flip"};
+    Trace shown = {"Ticks", "Poll:none", "Fill", "Blit", "Flip"};
     Trace frame = shown + Trace(50, "Ticks");
     Trace expected = START_UP + frame + frame + shown;
     EXPECT_EQ(fake::sdl.calls, expected);
@@ -138,7 +144,8 @@ TEST_P(WaitTest, SpinsOnTheClockUntilFiftyMillisecondsHavePassed) {
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, WaitTest, testing::ValuesIn(WAITS), case_name<WaitCase>);
 
-// Whatever was on the screen before, each frame is shown wholly repainted white
+// Whatever was on the screen before, each frame is shown repainted white, with
+// nothing on it but the resting dot's figure
 TEST_F(LoopTest, EveryFrameIsPaintedWhite) {
     fake::sdl.script.resize(4);
     fake::sdl.script.back().events = {SDL_QUIT};
@@ -157,7 +164,10 @@ TEST_F(LoopTest, EveryFrameIsPaintedWhite) {
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(drawn.size(), 4u);
     for (const SDL_Rect &rect : drawn) {
-        EXPECT_EQ(rect.w, 0) << "not white at " << rect.x << "," << rect.y;
+        EXPECT_EQ(rect.x, TEST_DOT_INSET);
+        EXPECT_EQ(rect.y, WINDOW_HEIGHT - DOT_SIZE + TEST_DOT_INSET);
+        EXPECT_EQ(rect.w, TEST_DOT_SIDE);
+        EXPECT_EQ(rect.h, TEST_DOT_SIDE);
     }
 }
 
