@@ -83,6 +83,11 @@ int run_game(std::vector<std::string> args) {
 
 } // namespace fake
 
+void fill(SDL_Surface *surface, Rgb colour) {
+    __real_SDL_FillRect(surface, nullptr,
+                        SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
+}
+
 using fake::sdl;
 
 extern "C" {

@@ -6,6 +6,8 @@
 // keyboard state are the test's own, and any start-up step can be made to fail.
 #pragma once
 
+#include "pictures.h"
+
 #include <SDL/SDL.h>
 
 #include <functional>
@@ -62,6 +64,9 @@ std::vector<std::string> trace();
 int run_game(std::vector<std::string> args = {"vellarin"});
 
 } // namespace fake
+
+// Paints a whole surface without the game's fill being counted
+void fill(SDL_Surface *surface, Rgb colour);
 
 // The real SDL behind the wrapped calls
 extern "C" {

@@ -1,7 +1,4 @@
 #include "pictures.h"
-
-#include "fake_sdl.h"
-
 #include <algorithm>
 #include <fstream>
 #include <ostream>
@@ -74,11 +71,11 @@ Rgb pixel_at(SDL_Surface *surface, int x, int y) {
     return c;
 }
 
-SDL_Rect bounds_unlike(SDL_Surface *surface, Rgb background) {
-    int left = surface->w, top = surface->h, right = -1, bottom = -1;
-    for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x) {
-            if (!(pixel_at(surface, x, y) == background)) {
+SDL_Rect bounds_where(int width, int height, const std::function<bool(int, int)> &marked) {
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (marked(x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -93,6 +90,11 @@ SDL_Rect bounds_unlike(SDL_Surface *surface, Rgb background) {
                     static_cast<Uint16>(right - left + 1), static_cast<Uint16>(bottom - top + 1)};
 }
 
+SDL_Rect bounds_unlike(SDL_Surface *surface, Rgb background) {
+    return bounds_where(surface->w, surface->h,
+                        [&](int x, int y) { return !(pixel_at(surface, x, y) == background); });
+}
+
 bool has_colour(SDL_Surface *surface, Rgb colour) {
     for (int y = 0; y < surface->h; ++y) {
         for (int x = 0; x < surface->w; ++x) {
@@ -102,12 +104,6 @@ bool has_colour(SDL_Surface *surface, Rgb colour) {
         }
     }
     return false;
-}
-
-void fill(SDL_Surface *surface, Rgb colour) {
-    // Straight to SDL, so that the test's own drawing is not taken for the game's
-    __real_SDL_FillRect(surface, nullptr,
-                        SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
 }
 
 std::ostream &operator<<(std::ostream &out, const Rgb &colour) {

@@ -28,12 +28,13 @@ void write_file(const std::string &path, const std::string &bytes);
 
 Rgb pixel_at(SDL_Surface *surface, int x, int y);
 
+// The smallest rectangle holding every marked pixel of an area (w = 0 if none)
+SDL_Rect bounds_where(int width, int height, const std::function<bool(int, int)> &marked);
+
 // The smallest rectangle holding every pixel unlike `background` (w = 0 if none)
 SDL_Rect bounds_unlike(SDL_Surface *surface, Rgb background);
 
 // True if any pixel of the surface has this colour
 bool has_colour(SDL_Surface *surface, Rgb colour);
-
-void fill(SDL_Surface *surface, Rgb colour);
 
 std::ostream &operator<<(std::ostream &out, const Rgb &colour);
