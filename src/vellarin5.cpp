@@ -92,10 +92,10 @@ SDL_Surface *load_image(std::string filename) {
         return NULL;
     }
 
-    // A BMP cut short inside its headers can come back from the classic SDL as
-    // a surface of no depth and made-up size: that is no picture, and
-    // converting it could take gigabytes.
-    if (loadedImage->format->BitsPerPixel == 0) {
+    // A spoilt BMP header can come back from the classic SDL as a surface of
+    // no depth or of negative height: that is no picture, and converting or
+    // drawing it could take gigabytes or read past its pixels.
+    if (loadedImage->format->BitsPerPixel == 0 || loadedImage->w <= 0 || loadedImage->h <= 0) {
         SDL_FreeSurface(loadedImage);
         return NULL;
     }
