@@ -1,4 +1,7 @@
 #include "pictures.h"
+
+#include <zlib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <ostream>
@@ -14,6 +17,20 @@ void put32(std::string &out, Uint32 value) {
 void put16(std::string &out, Uint16 value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>(value >> 8);
+}
+
+void put32be(std::string &out, Uint32 value) {
+    for (int i = 3; i >= 0; --i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+void png_chunk(std::string &out, const char *type, const std::string &data) {
+    put32be(out, static_cast<Uint32>(data.size()));
+    std::string body = type + data;
+    out += body;
+    put32be(out, static_cast<Uint32>(
+                     crc32(0, reinterpret_cast<const Bytef *>(body.data()), body.size())));
 }
 
 } // namespace
@@ -55,6 +72,42 @@ std::string bmp24(int width, int height, const std::function<Rgb(int, int)> &col
         out += row;
     }
     return out;
+}
+
+std::string png24(int width, int height, const std::function<Rgb(int, int)> &colour) {
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0'; // no filter
+        for (int x = 0; x < width; ++x) {
+            Rgb c = colour(x, y);
+            raw += static_cast<char>(c.r);
+            raw += static_cast<char>(c.g);
+            raw += static_cast<char>(c.b);
+        }
+    }
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef *>(raw.data()), raw.size());
+    packed.resize(packedSize);
+
+    std::string header;
+    put32be(header, static_cast<Uint32>(width));
+    put32be(header, static_cast<Uint32>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+
+    std::string out = "\x89PNG\r\n\x1a\n";
+    png_chunk(out, "IHDR", header);
+    png_chunk(out, "IDAT", packed);
+    png_chunk(out, "IEND", "");
+    return out;
+}
+
+std::string patched(std::string bytes, size_t offset, Uint32 value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[offset + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return bytes;
 }
 
 void write_file(const std::string &path, const std::string &bytes) {

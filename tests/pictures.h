@@ -24,6 +24,12 @@ const int TEST_DOT_SIDE = 12;
 // An uncompressed 24-bit BMP of the given size
 std::string bmp24(int width, int height, const std::function<Rgb(int, int)> &colour);
 
+// An 8-bit RGB PNG of the given size
+std::string png24(int width, int height, const std::function<Rgb(int, int)> &colour);
+
+// `bytes` with the little-endian field of `size` bytes at `offset` set to `value`
+std::string patched(std::string bytes, size_t offset, Uint32 value, int size);
+
 void write_file(const std::string &path, const std::string &bytes);
 
 Rgb pixel_at(SDL_Surface *surface, int x, int y);
