@@ -18,7 +18,7 @@ esac
 
 packages="cmake g++ make pkg-config $sdl_dev libsdl-image1.2-dev"
 if [ "${1:-}" = test ]; then
-    packages="$packages googletest libgtest-dev xvfb libx11-dev libxtst-dev"
+    packages="$packages googletest libgtest-dev xvfb libx11-dev libxtst-dev valgrind"
 fi
 
 missing=""
