@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs whatever Debian packages are missing for building and playing
-# (`setup.sh`) or also for the whole test suite (`setup.sh test`).
+# (`setup.sh`), and also for the whole test suite (`setup.sh test`) or for
+# recording the README's pictures (`setup.sh pictures`).
 #
 # The game builds against the classic SDL 1.2 (libsdl1.2-dev) unless
 # VELLARIN_SDL=compat asks for SDL 1.2 on top of SDL2 (libsdl1.2-compat-dev);
@@ -17,9 +18,10 @@ compat) sdl_dev=libsdl1.2-compat-dev ;;
 esac
 
 packages="cmake g++ make pkg-config $sdl_dev libsdl-image1.2-dev"
-if [ "${1:-}" = test ]; then
-    packages="$packages googletest libgtest-dev xvfb libx11-dev libxtst-dev valgrind"
-fi
+case "${1:-}" in
+test) packages="$packages googletest libgtest-dev xvfb libx11-dev libxtst-dev valgrind" ;;
+pictures) packages="$packages xvfb xdotool x11-apps imagemagick" ;;
+esac
 
 missing=""
 for package in $packages; do
