@@ -148,6 +148,9 @@ class RealWindowTest : public testing::Test {
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << slurp(scratch / "xvfb.err");
         display_name = ":" + number;
+        // Windows come and go while the game starts (SDL2 makes passing ones):
+        // a request about one that is gone fails, and the test looks again
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
         display = XOpenDisplay(display_name.c_str());
         ASSERT_NE(display, nullptr);
         int event_base = 0, error_base = 0, major = 0, minor = 0;

@@ -48,6 +48,11 @@ class GameTest : public testing::Test {
     std::filesystem::path workdir;
 };
 
+// SDL 1.2 on top of SDL2 reports itself as 1.2.50 or later
+inline bool on_sdl12_compat() {
+    return SDL_Linked_Version()->patch >= 50;
+}
+
 // Names a parameterised case after the `name` field of its parameter
 template <class Case> std::string case_name(const testing::TestParamInfo<Case> &info) {
     std::string name = info.param.name;

@@ -50,6 +50,24 @@ TEST_F(ImageTest, CyanPixelsAreNotDrawnAndAllOthersAre) {
     SDL_FreeSurface(picture);
 }
 
+// The game asks for a run-length accelerated colour key; SDL 1.2 on top of
+// SDL2 takes the colour key but ignores the acceleration
+TEST_F(ImageTest, ColourKeyIsSetAndRunLengthAcceleratedWhereSdlDoesThat) {
+    ASSERT_TRUE(load_files());
+    EXPECT_TRUE(dot->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ((dot->flags & SDL_RLEACCELOK) != 0, !on_sdl12_compat());
+    SDL_FreeSurface(dot);
+}
+
+// The test script names the SDL 1.2 it means each run to use
+TEST(SdlInUse, IsTheOneTheRunAskedFor) {
+    const char *expected = std::getenv("VELLARIN_EXPECT_SDL");
+    if (expected == nullptr) {
+        GTEST_SKIP() << "VELLARIN_EXPECT_SDL is not set";
+    }
+    EXPECT_EQ(on_sdl12_compat() ? "compat" : "classic", std::string(expected));
+}
+
 TEST_F(ImageTest, PictureWithoutCyanIsAnOpaqueRectangle) {
     write_file("solid.bmp", bmp24(7, 5, [](int, int) { return RED; }));
     SDL_Surface *picture = load_image("solid.bmp");

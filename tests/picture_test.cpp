@@ -28,11 +28,6 @@ const char *outcome_name(Outcome outcome) {
     return "?";
 }
 
-// SDL 1.2 on top of SDL2 reports itself as 1.2.50 or later
-bool on_sdl12_compat() {
-    return SDL_Linked_Version()->patch >= 50;
-}
-
 const std::string GOOD = bmp24(20, 20, test_dot);
 
 // Offsets of the BMP header's fields
