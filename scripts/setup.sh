@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs whatever Debian packages are missing for building and playing
-# (`setup.sh`), and also for the whole test suite (`setup.sh test`) or for
-# recording the README's pictures (`setup.sh pictures`).
+# (`setup.sh`), and also for the whole test suite (`setup.sh test`), for
+# recording the README's pictures (`setup.sh pictures`) or for the benchmark
+# (`setup.sh bench`).
 #
 # The game builds against the classic SDL 1.2 (libsdl1.2-dev) unless
 # VELLARIN_SDL=compat asks for SDL 1.2 on top of SDL2 (libsdl1.2-compat-dev);
@@ -28,6 +29,7 @@ test)
     fi
     ;;
 pictures) packages="$packages xvfb xdotool x11-apps imagemagick" ;;
+bench) packages="$packages xvfb python3 libsdl1.2-compat" ;;
 esac
 
 missing=""
