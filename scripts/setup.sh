@@ -22,7 +22,7 @@ packages="cmake g++ make pkg-config $sdl_dev libsdl-image1.2-dev"
 case "${1:-}" in
 test)
     packages="$packages googletest libgtest-dev xvfb libx11-dev libxtst-dev valgrind"
-    packages="$packages desktop-file-utils appstream man-db lintian dpkg-dev"
+    packages="$packages desktop-file-utils appstream man-db lintian dpkg-dev file"
     # SDL 1.2 on top of SDL2, beside the classic one, for a second test run
     if [ "$sdl_dev" = libsdl1.2-dev ]; then
         packages="$packages libsdl1.2-compat"

@@ -33,7 +33,7 @@ const int GRAVITY = 5;
 //------------------------------------------------------------------------------
 SDL_Surface *dot = NULL;
 SDL_Surface *screen = NULL;
-SDL_Event event;
+SDL_Event event = {};
 
 //------------------------------------------------------------------------------
 // Classes

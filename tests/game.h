@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #define main vellarin_main
 #include "../src/vellarin5.cpp"
@@ -42,6 +43,16 @@ class GameTest : public testing::Test {
         __real_SDL_Quit();
         std::filesystem::current_path(home);
         std::filesystem::remove_all(workdir);
+    }
+
+    // Runs the game, checking that it printed nothing along the way
+    int run_quietly(std::vector<std::string> args = {"vellarin"}) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = fake::run_game(args);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        return status;
     }
 
     std::filesystem::path home;

@@ -178,7 +178,7 @@ TEST_P(BadFileTest, LoadsNothingAndTheGameEndsWithStatusOne) {
     EXPECT_FALSE(load_files());
 
     fake::reset();
-    EXPECT_EQ(fake::run_game(), 1);
+    EXPECT_EQ(run_quietly(), 1);
     EXPECT_EQ(fake::sdl.flips, 0);
 }
 

@@ -23,13 +23,9 @@ bool called(const std::string &name) {
 
 class LoopTest : public GameTest {
   protected:
-    // Runs the game, checking that it printed nothing along the way
+    // Runs the game, checking that it printed nothing and never slept or yielded
     int run(std::vector<std::string> args = {"vellarin"}) {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        int status = fake::run_game(args);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        int status = run_quietly(args);
         EXPECT_EQ(fake::sdl.sleeps, 0) << "the game slept or yielded";
         return status;
     }

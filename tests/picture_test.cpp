@@ -80,11 +80,7 @@ class PictureTest : public GameTest {
                            figure.w == TEST_DOT_SIDE && figure.h == TEST_DOT_SIDE &&
                            !has_colour(surface, CYAN);
         };
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        int status = fake::run_game();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        int status = run_quietly();
 
         SCOPED_TRACE(std::string("expected the picture to be ") + outcome_name(expected));
         if (expected == REFUSED) {
