@@ -32,12 +32,21 @@ pictures) packages="$packages xvfb xdotool x11-apps imagemagick" ;;
 bench) packages="$packages xvfb python3 libsdl1.2-compat" ;;
 esac
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"
+}
+
 missing=""
 for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
-        missing="$missing $package"
-    fi
+    installed "$package" || missing="$missing $package"
 done
+# Back to the classic SDL from the one on top of SDL2: apt will not take the
+# shim that stands in for the classic library away by itself
+if [ "$sdl_dev" = libsdl1.2-dev ]; then
+    for package in libsdl1.2-compat-dev libsdl1.2-compat-shim; do
+        installed "$package" && missing="$missing $package-"
+    done
+fi
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -45,7 +54,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     as_root="sudo"
 fi
-echo "Installing:$missing"
+echo "Installing (- removes):$missing"
 $as_root apt-get update -q
 # shellcheck disable=SC2086 # one word per package
 DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q --no-install-recommends $missing
