@@ -42,7 +42,8 @@ mkdir "$scratch/elsewhere"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$prefix/games/vellarin" \
         >"$scratch/out" 2>&1) &
 pid=$!
-sleep 1
+# SDL takes SIGTERM for a quit only once it has started: leave it time to
+sleep 2
 if kill -0 "$pid" 2>/dev/null; then
     kill -TERM "$pid"
 fi

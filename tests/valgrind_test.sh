@@ -58,8 +58,9 @@ printf '\000\000\000\200' | dd of="$scratch/negative-height/dot.bmp" bs=1 seek=2
 # Cut short before the depth field
 head -c 26 "$picture" >"$scratch/cut-header/dot.bmp"
 
-# valgrind is slow to start the game: give it time for a good many frames.
-run_case frames 0 5
+# valgrind is slow to start the game, and SDL takes SIGTERM for a quit only
+# once it has started: give it time for that and a good many frames.
+run_case frames 0 8
 run_case negative-height 1 60
 run_case cut-header 1 60
 exit $failed
