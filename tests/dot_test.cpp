@@ -9,15 +9,6 @@ const SDLKey LEFT = SDLK_LEFT;
 const SDLKey RIGHT = SDLK_RIGHT;
 const SDLKey UP = SDLK_UP;
 
-struct Spot {
-    int x, y;
-    bool operator==(const Spot &other) const { return x == other.x && y == other.y; }
-};
-
-std::ostream &operator<<(std::ostream &out, const Spot &spot) {
-    return out << "(" << spot.x << ", " << spot.y << ")";
-}
-
 // A real Dot drawing the stand-in sprite on the dummy screen; each frame is
 // the event handling the game would do, then show()
 class DotTest : public GameTest {
@@ -223,7 +214,7 @@ TEST_F(GameTest, ScreenShowsTheDotWhereTheKeysTookIt) {
         EXPECT_EQ(figure.w, TEST_DOT_SIDE);
         EXPECT_EQ(figure.h, TEST_DOT_SIDE);
         EXPECT_FALSE(has_colour(surface, CYAN));
-        seen.push_back({figure.x - TEST_DOT_INSET, figure.y - TEST_DOT_INSET});
+        seen.push_back(test_dot_spot(figure));
     };
     EXPECT_EQ(fake::run_game(), 0);
     ASSERT_EQ(seen.size(), PLAY.size());

@@ -265,14 +265,8 @@ class RealWindowTest : public testing::Test {
 
     SDL_Rect figure() { return figure(screenshot()); }
 
-    // The dot's top-left corner as the screen shows it, from its figure
-    struct Spot {
-        int x, y;
-    };
-    Spot dot_spot() {
-        SDL_Rect shown = figure();
-        return {shown.x - TEST_DOT_INSET, shown.y - TEST_DOT_INSET};
-    }
+    // Where the dot stands as the screen shows it
+    Spot dot_spot() { return test_dot_spot(figure()); }
 
     void send_key(KeySym key, bool down) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, CurrentTime);

@@ -34,8 +34,6 @@ std::string event_name(Uint8 type) {
         return "KEYUP";
     case SDL_MOUSEMOTION:
         return "MOUSEMOTION";
-    case SDL_ACTIVEEVENT:
-        return "ACTIVEEVENT";
     default:
         return std::to_string(type);
     }

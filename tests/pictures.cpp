@@ -41,6 +41,10 @@ Rgb test_dot(int x, int y) {
     return inside ? RED : CYAN;
 }
 
+Spot test_dot_spot(const SDL_Rect &square) {
+    return {square.x - TEST_DOT_INSET, square.y - TEST_DOT_INSET};
+}
+
 std::string bmp24(int width, int height, const std::function<Rgb(int, int)> &colour) {
     const int rowSize = (width * 3 + 3) / 4 * 4;
     const Uint32 dataSize = static_cast<Uint32>(rowSize * height);
@@ -161,4 +165,8 @@ bool has_colour(SDL_Surface *surface, Rgb colour) {
 
 std::ostream &operator<<(std::ostream &out, const Rgb &colour) {
     return out << "rgb(" << int(colour.r) << "," << int(colour.g) << "," << int(colour.b) << ")";
+}
+
+std::ostream &operator<<(std::ostream &out, const Spot &spot) {
+    return out << "(" << spot.x << ", " << spot.y << ")";
 }

@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 struct Rgb {
@@ -20,6 +21,15 @@ const Rgb RED = {0xD0, 0x20, 0x20};
 Rgb test_dot(int x, int y);
 const int TEST_DOT_INSET = 4;
 const int TEST_DOT_SIDE = 12;
+
+// Where a sprite stands: its top-left corner
+struct Spot {
+    int x, y;
+    bool operator==(const Spot &other) const { return x == other.x && y == other.y; }
+};
+
+// Where the stand-in sprite stands, from the rectangle its red square shows in
+Spot test_dot_spot(const SDL_Rect &square);
 
 // An uncompressed 24-bit BMP of the given size
 std::string bmp24(int width, int height, const std::function<Rgb(int, int)> &colour);
@@ -44,3 +54,4 @@ SDL_Rect bounds_unlike(SDL_Surface *surface, Rgb background);
 bool has_colour(SDL_Surface *surface, Rgb colour);
 
 std::ostream &operator<<(std::ostream &out, const Rgb &colour);
+std::ostream &operator<<(std::ostream &out, const Spot &spot);
